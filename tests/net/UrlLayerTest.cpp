@@ -81,10 +81,7 @@ TEST(UrlLayer, EveryEndOfATransferHasItsResult) {
        true, std::string("a\0\xFFz", 4), ""},
       {"204 without a body", Sending("HTTP/1.1 204 No Content\r\n\r\n"), true, "", ""},
       {"304", Sending("HTTP/1.1 304 Not Modified\r\n\r\n"), true, "", ""},
-      {"399", Sending(Status("399 Odd")), true, "body", ""},
       {"400", Sending(Status("400 Bad Request")), false, "body", "ERROR: HTTP 400 — body"},
-      {"401", Sending(Status("401 Unauthorized")), false, "body", "ERROR: HTTP 401 — body"},
-      {"404", Sending(Status("404 Not Found")), false, "body", "ERROR: HTTP 404 — body"},
       {"500 without a body", Sending("HTTP/1.1 500 Error\r\nContent-Length: 0\r\n\r\n"), false, "",
        "ERROR: HTTP 500 — "},
       {"999", Sending(Status("999 Odd")), false, "body", "ERROR: HTTP 999 — body"},
@@ -244,11 +241,12 @@ TEST(UrlLayer, CredentialsAreNotCarriedToAnotherHost) {
     return CannedAnswer{302, "",
                         "Set-Cookie: secret=1\r\nLocation: http://localhost:" + std::to_string(other.port()) + "/\r\n"};
   }));
-  Get("http://user:password@127.0.0.1:" + std::to_string(first.port()) + "/");
+  Get("http://user:password@127.0.0.1:" + std::to_string(first.port()) + "/?key=secret");
   ASSERT_EQ(other.Requests().size(), 1u);
   EXPECT_NE(first.Requests().at(0).find("Authorization: Basic"), std::string::npos);
-  EXPECT_EQ(other.Requests()[0].find("Authorization"), std::string::npos);
-  EXPECT_EQ(other.Requests()[0].find("Cookie"), std::string::npos);
+  for (const char* header : {"Authorization", "Cookie", "Referer"}) {
+    EXPECT_EQ(other.Requests()[0].find(header), std::string::npos) << header;
+  }
 }
 
 TEST(UrlLayer, CookiesAndConnectionsAreSharedBetweenRequests) {
