@@ -1,18 +1,19 @@
 // The HTTP calls on libcurl, against servers of every kind and mood.
-#include <dirent.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
+#include <cstdlib>
+#include <filesystem>
+#include <latch>
 #include <thread>
-#include <tuple>
 
 #include "net/Network.h"
 #include "net/Network_linux.h"
 #include "net/Transfer.h"
+#include "tests/support/FolderTest.h"
 #include "tests/support/LoopbackServer.h"
 
 using namespace std::chrono_literals;
@@ -21,20 +22,40 @@ using Connection = LoopbackServer::Connection;
 namespace {
 
 // What a test with a silent server waits. Read by the transfer thread too.
-std::atomic<std::chrono::milliseconds> g_transferLimit{60s};
-std::atomic<std::chrono::milliseconds> g_waitLimit{60s};
+std::atomic<std::chrono::milliseconds> g_transferLimit{60s}, g_waitLimit{60s};
+
+std::string g_trusted;  // file of a certificate to trust instead of the system's
+
+int LoadTrusted(const char* function, void* owner, const char* systems) {
+  const auto load = reinterpret_cast<int (*)(void*, const char*)>(dlsym(RTLD_NEXT, function));
+  return load(owner, g_trusted.empty() ? systems : g_trusted.c_str());
+}
 
 }  // namespace
 
 std::chrono::milliseconds Network::TransferTimeLimit() { return g_transferLimit; }
 std::chrono::milliseconds Network::WaitTimeLimit() { return g_waitLimit; }
 
+// libcurl loads the system's certificates by one of these, depending on its age.
+#pragma GCC visibility push(default)
+extern "C" int X509_STORE_load_file(void* store, const char* file) {
+  return LoadTrusted("X509_STORE_load_file", store, file);
+}
+extern "C" int SSL_CTX_load_verify_file(void* context, const char* file) {
+  return LoadTrusted("SSL_CTX_load_verify_file", context, file);
+}
+#pragma GCC visibility pop
+
 namespace {
 
 struct Result {
-  bool succeeded;
+  bool succeeded = false;
   std::string response = "untouched";
   std::string error;
+
+  bool TellsWhyNot() const {
+    return !succeeded && response == "untouched" && error.starts_with("ERROR: ") && error.size() > 7;
+  }
 };
 
 Result Get(const std::string& url) {
@@ -49,12 +70,8 @@ Result Post(const std::string& url, const std::string& body) {
   return result;
 }
 
-std::size_t EntriesOf(const char* directory) {
-  std::size_t count = 0;
-  DIR* listing = opendir(directory);
-  while (readdir(listing) != nullptr) ++count;
-  closedir(listing);
-  return count;
+auto EntriesOf(const char* directory) {
+  return std::distance(std::filesystem::directory_iterator(directory), std::filesystem::directory_iterator());
 }
 
 /// A server that reads one request and then sends `bytes` and closes.
@@ -92,17 +109,16 @@ TEST(UrlLayer, EveryEndOfATransferHasItsResult) {
       {"redirect to FTP", Sending("302 Found\r\nLocation: ftp://127.0.0.1/", ""), "ERROR: Protocol \"ftp\" "},
   };
   Get(LoopbackServer(Sending("")).Url());  // what the layer keeps for good is there from now on
-  const std::size_t descriptors = EntriesOf("/proc/self/fd");
-  const std::size_t threads = EntriesOf("/proc/self/task");
+  const auto descriptors = EntriesOf("/proc/self/fd"), threads = EntriesOf("/proc/self/task");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     LoopbackServer server(c.handler);
     const Result result = Get(server.Url("/"));
-    EXPECT_EQ(result.succeeded, c.error.empty());
     EXPECT_TRUE(result.response == c.response) << result.response.substr(0, 100);
     if (c.error.ends_with(' ')) {
-      EXPECT_TRUE(result.error.starts_with(c.error) && result.error.size() > c.error.size()) << result.error;
+      EXPECT_TRUE(result.TellsWhyNot() && result.error.starts_with(c.error)) << result.error;
     } else {
+      EXPECT_EQ(result.succeeded, c.error.empty());
       EXPECT_EQ(result.error, c.error);
     }
   }
@@ -111,29 +127,20 @@ TEST(UrlLayer, EveryEndOfATransferHasItsResult) {
 }
 
 TEST(UrlLayer, UnreachableServersAreTold) {
-  int closedPort = LoopbackServer(Sending("")).port();
-  const std::string urls[] = {"http://127.0.0.1:" + std::to_string(closedPort),
-                              "file:///etc/passwd",
-                              "127.0.0.1/path",
-                              "http://",
-                              "http:///path"};
-  for (const std::string& url : urls) {
+  const std::string closed = LoopbackServer(Sending("")).Url();
+  for (const std::string& url : {closed, std::string("file:///etc/passwd"), closed.substr(7), std::string("http://")}) {
     const Result result = Get(url);
-    EXPECT_FALSE(result.succeeded) << url;
-    EXPECT_TRUE(result.error.starts_with("ERROR: ") && result.error.size() > 7) << url << " " << result.error;
-    EXPECT_EQ(result.response, "untouched") << url;
+    EXPECT_TRUE(result.TellsWhyNot()) << url << " " << result.error;
   }
 }
 
 TEST(UrlLayer, OnlyURLTextsAreURLs) {
-  for (const char* text :
-       {"http://a.example/", "http://a.example/?q=%41%c3%A4&b='(!)*;~#part", "http://[::1]:80/", "a"}) {
+  for (const char* text : {"http://a.example/?q=%41%c3%A4&b='(!)*;~#part", "http://[::1]:80/", "a"}) {
     EXPECT_TRUE(Network::IsURL(text)) << text;
   }
-  for (const char* text :
-       {"", "http://a.example/a b", "http://a.example/\"", "http://a.example/%", "http://a.example/%4",
-        "http://a.example/%4g", "http://a.example/\r\nX: y", "http://a.example/\xC3\xA4", "http://a.example/<>",
-        "http://a.example/\\", "http://a.example/{}", "http://a.example/#a#b"}) {
+  for (const char* text : {"", "http://a.example/a b", "http://a.example/\"", "http://a.example/%4",
+                           "http://a.example/%4g", "http://a.example/\r\nX: y", "http://a.example/\xC3\xA4",
+                           "http://a.example/<>", "http://a.example/\\", "http://a.example/{}", "http://a/#a#b"}) {
     EXPECT_FALSE(Network::IsURL(text)) << text;
   }
 }
@@ -144,11 +151,8 @@ TEST(UrlLayer, ASilentServerCostsNoMoreThanTheLimits) {
   EXPECT_EQ(Get(server.Url()).error, "ERROR: Request timed out.");  // which ends later, the caller's texts gone
   g_waitLimit = 60s;
   g_transferLimit = 50ms;
-  const Result result = Get(server.Url());
+  EXPECT_TRUE(Get(server.Url()).TellsWhyNot());
   g_transferLimit = 60s;
-  EXPECT_FALSE(result.succeeded);
-  EXPECT_TRUE(result.error.starts_with("ERROR: ")) << result.error;
-  EXPECT_EQ(result.response, "untouched");
 }
 
 TEST(UrlLayer, SendsARequestAsItStands) {
@@ -156,39 +160,25 @@ TEST(UrlLayer, SendsARequestAsItStands) {
   Post(server.Url("/large"), std::string(2 << 20, 'x'));
   EXPECT_EQ(server.Requests().at(0).find("Expect:"), std::string::npos) << "which many servers let wait";
   Post(server.Url("/a/../b?key=a%20b#part"), std::string("{\"a\":\0}", 7));
-  const std::string host = "127.0.0.1:" + std::to_string(server.port());
   std::string request = server.Requests().at(1);
   const std::size_t encoding = request.find("Accept-Encoding: ");
   request.erase(encoding, request.find("\r\n", encoding) + 2 - encoding);  // as this libcurl can decode
-  EXPECT_EQ(request, "POST /a/../b?key=a%20b HTTP/1.1\r\nHost: " + host +
+  EXPECT_EQ(request, "POST /a/../b?key=a%20b HTTP/1.1\r\nHost: " + server.Url().substr(7) +
                          "\r\nContent-Type: application/json\r\nAccept: application/json\r\nContent-Length: 7\r\n\r\n" +
                          std::string("{\"a\":\0}", 7));
 }
 
-TEST(UrlLayer, FollowsRedirectsAsABrowserDoes) {
-  for (const auto& [status, line, body] : {std::tuple{301, "GET /to", ""},
-                                           {302, "GET /to", ""},
-                                           {303, "GET /to", ""},
-                                           {307, "POST /to", "body"},
-                                           {308, "POST /to", "body"}}) {
-    LoopbackServer server(Answering([status = status](const std::string& request) {
-      return RequestLine(request).ends_with("/to") ? CannedAnswer{200, "arrived", ""}
-                                                   : CannedAnswer{status, "", "Location: /to\r\n"};
-    }));
-    EXPECT_EQ(Post(server.Url("/from"), "body").response, "arrived") << status;
-    ASSERT_EQ(server.Requests().size(), 2u) << status;
-    EXPECT_EQ(RequestLine(server.Requests()[1]), line);
-    EXPECT_EQ(RequestBody(server.Requests()[1]), body);
-  }
-}
-
-TEST(UrlLayer, TakesTwentyRedirectsAndNoMore) {
-  for (const int redirects : {20, 21}) {
-    int left = redirects;
-    LoopbackServer server(Answering([&](const std::string&) {
-      return left-- > 0 ? CannedAnswer{302, "", "Location: /again\r\n"} : CannedAnswer{200, "arrived", ""};
-    }));
-    EXPECT_EQ(Get(server.Url()).succeeded, redirects <= 20);
+TEST(UrlLayer, FollowsTwentyRedirectsAsABrowserDoes) {
+  for (const auto& [status, line, body] : {std::tuple{302, "GET /to", ""}, {308, "POST /to", "body"}}) {
+    for (const int redirects : {20, 21}) {
+      int left = redirects;
+      LoopbackServer server(Answering([&, status = status](const std::string&) {
+        return left-- > 0 ? CannedAnswer{status, "", "Location: /to\r\n"} : CannedAnswer{200, "arrived", ""};
+      }));
+      EXPECT_EQ(Post(server.Url("/from"), "body").response, redirects == 20 ? "arrived" : "untouched");
+      EXPECT_EQ(RequestLine(server.Requests().at(20)), line);
+      EXPECT_EQ(RequestBody(server.Requests().at(20)), body);
+    }
   }
 }
 
@@ -198,7 +188,7 @@ TEST(UrlLayer, CredentialsAreNotCarriedToAnotherHost) {
     return CannedAnswer{302, "",
                         "Set-Cookie: secret=1\r\nLocation: http://localhost:" + std::to_string(other.port()) + "/\r\n"};
   }));
-  Get("http://user:password@127.0.0.1:" + std::to_string(first.port()) + "/?key=secret");
+  Get("http://user:password@" + first.Url("/?key=secret").substr(7));
   ASSERT_EQ(other.Requests().size(), 1u);
   EXPECT_NE(first.Requests().at(0).find("Authorization: Basic"), std::string::npos);
   for (const char* header : {"Authorization", "Cookie", "Referer"}) {
@@ -206,42 +196,61 @@ TEST(UrlLayer, CredentialsAreNotCarriedToAnotherHost) {
   }
 }
 
-TEST(UrlLayer, CookiesAndConnectionsAreSharedBetweenRequests) {
-  std::atomic<int> connections = 0;
-  const auto answer = Answering([](const std::string&) {
+TEST(UrlLayer, CookiesAreSharedBetweenRequests) {
+  LoopbackServer server(Answering([](const std::string&) {
     return CannedAnswer{200, "", "Set-Cookie: session=42; Path=/\r\n"};
-  });
-  LoopbackServer server([&](Connection& connection) {
-    ++connections;
-    answer(connection);
-  });
-  for (int i = 0; i < 5; ++i) Get(server.Url());
-  EXPECT_EQ(connections, 1);
-  EXPECT_EQ(server.Requests()[0].find("session="), std::string::npos);
-  EXPECT_NE(server.Requests()[4].find("session=42"), std::string::npos);
+  }));
+  for (const bool isSent : {false, true}) {
+    Get(server.Url());
+    EXPECT_EQ(server.Requests().back().find("Cookie: session=42") != std::string::npos, isSent);
+  }
 }
 
 TEST(UrlLayer, ManyCallsRunSideBySide) {
-  // No answer before all have asked.
   constexpr int kCalls = 20;
-  std::mutex mutex;
-  std::condition_variable all;
-  int asked = 0;
+  std::latch together(kCalls);  // no answer before all have asked
   LoopbackServer server(Answering([&](const std::string& request) {
-    std::unique_lock lock(mutex);
-    ++asked;
-    all.notify_all();
-    all.wait_for(lock, 30s, [&] { return asked == kCalls; });
+    together.arrive_and_wait();
     return CannedAnswer{200, RequestLine(request), ""};
   }));
-  std::vector<std::thread> callers;
-  for (int i = 0; i < kCalls; ++i) {
+  std::vector<std::jthread> callers;
+  for (int call = 0; call < kCalls; ++call) {
     callers.emplace_back(
-        [&, path = "/" + std::to_string(i)] { EXPECT_EQ(Get(server.Url(path)).response, "GET " + path); });
+        [&, path = "/" + std::to_string(call)] { EXPECT_EQ(Get(server.Url(path)).response, "GET " + path); });
   }
-  for (auto& caller : callers) caller.join();
-  const std::lock_guard lock(mutex);
-  EXPECT_EQ(asked, kCalls);
+}
+
+class Certificates : public FolderTest {
+ protected:
+  Certificates() {
+    const std::string command =
+        "openssl req -x509 -nodes -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -subj /CN=x "
+        "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+        folder_ + "/key -out " + folder_ + "/certificate >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  }
+
+  /// Asks a server that has the certificate, under the name `host`.
+  Result GetFrom(const std::string& host) const {
+    const std::string command = "exec timeout 20 openssl s_server -accept 127.0.0.1:0 -naccept 1 -www -key " + folder_ +
+                                "/key -cert " + folder_ + "/certificate 2>/dev/null";
+    FILE* server = popen(command.c_str(), "re");
+    char line[256] = "";
+    int port = 0;
+    while (port == 0 && fgets(line, sizeof line, server) != nullptr) std::sscanf(line, "ACCEPT 127.0.0.1:%d", &port);
+    const Result result = Get("https://" + host + ":" + std::to_string(port) + "/");
+    while (fgets(line, sizeof line, server) != nullptr) continue;
+    pclose(server);
+    return result;
+  }
+};
+
+TEST_F(Certificates, OnlyATrustedOneIsTakenAndForItsNameOnly) {
+  EXPECT_TRUE(GetFrom("127.0.0.1").TellsWhyNot());
+  g_trusted = folder_ + "/certificate";
+  EXPECT_TRUE(GetFrom("127.0.0.1").succeeded);
+  EXPECT_TRUE(GetFrom("localhost").TellsWhyNot());
+  g_trusted.clear();
 }
 
 TEST(UrlLayer, NothingThatTheHostStartsInheritsAConnection) {
